@@ -2,11 +2,26 @@
 
 #include "core/support/HeapString.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+
+namespace {
+
+// Roughly the power of ten of a number that is not 0, however far outside a double's range.
+long long DecimalExponent(const std::string& number)
+{
+    const size_t exponentAt = std::min(number.find_first_of("eE"), number.size());
+    const long long pointAt = std::min(number.find('.'), exponentAt);
+    const long exponent =
+        exponentAt < number.size() ? std::strtol(&number[exponentAt + 1], nullptr, 10) : 0;
+    return pointAt - number.find_first_of("123456789") + exponent;
+}
+
+} // namespace
 
 Bstr IntegerText(INT value)
 {
@@ -41,8 +56,7 @@ FLOAT ParseDecimal(const wchar_t* text)
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error == std::errc::result_out_of_range) {
-        // Too large or too small for a double; the exponent's sign tells which.
-        const bool tiny = std::string_view(digits.data() + 1, end).find('-') != digits.npos;
+        const bool tiny = DecimalExponent({digits.data(), end}) < 0;
         value = std::copysign(tiny ? 0 : HUGE_VAL, digits[0] == '-' ? -1 : 1);
     }
     return static_cast<FLOAT>(value);

@@ -12,12 +12,14 @@ CPCHandler::CPCHandler(IXMLDOMDocument2* document) : CPSHandler(kPrintCapabiliti
 
 HRESULT CPCHandler::CreateFeature(const wchar_t* name, BSTR displayName, IXMLDOMElement** element)
 {
-    return CreateDescribedElement(kFeature, keywordsPrefix, name, {}, displayName, element);
+    RETURN_IF_FAILED(CreateNamedElement(kFeature, Join(keywordsPrefix, name), element));
+    return AppendDisplayName(*element, displayName);
 }
 
 HRESULT CPCHandler::CreateOption(const wchar_t* name, BSTR displayName, IXMLDOMElement** element)
 {
-    return CreateDescribedElement(kOption, keywordsPrefix, name, {}, displayName, element);
+    RETURN_IF_FAILED(CreateNamedElement(kOption, Join(keywordsPrefix, name), element));
+    return AppendDisplayName(*element, displayName);
 }
 
 HRESULT CPCHandler::CreatePickOneFeature(const wchar_t* name, BSTR displayName,
@@ -34,51 +36,59 @@ HRESULT CPCHandler::CreateIntegerParameterDef(const wchar_t* name, BOOL keyword,
                                               INT defaultValue, INT minValue, INT maxValue,
                                               INT multiple, BSTR unitType, IXMLDOMElement** element)
 {
-    return CreateDescribedElement(kParameterDef, keyword ? keywordsPrefix : privatePrefix, name,
-                                  {
-                                      {kDataType, kQName, Join(xsdPrefix, kInteger)},
-                                      {kDefaultValue, kInteger, IntegerText(defaultValue)},
-                                      {kMaxValue, kInteger, IntegerText(maxValue)},
-                                      {kMinValue, kInteger, IntegerText(minValue)},
-                                      {kMandatory, kQName, Join(keywordsPrefix, kConditional)},
-                                      {kUnitType, kString, unitType},
-                                      {kMultiple, kInteger, IntegerText(multiple)},
-                                  },
-                                  displayName, element);
+    RETURN_IF_FAILED(
+        CreateParameter(kParameterDef, keyword ? keywordsPrefix : privatePrefix, name, element));
+    RETURN_IF_FAILED(
+        AppendProperties(*element, {
+                                       {kDataType, kQName, Join(xsdPrefix, kInteger)},
+                                       {kDefaultValue, kInteger, IntegerText(defaultValue)},
+                                       {kMaxValue, kInteger, IntegerText(maxValue)},
+                                       {kMinValue, kInteger, IntegerText(minValue)},
+                                       {kMandatory, kQName, Join(keywordsPrefix, kConditional)},
+                                       {kUnitType, kString, unitType},
+                                       {kMultiple, kInteger, IntegerText(multiple)},
+                                   }));
+    return AppendDisplayName(*element, displayName);
 }
 
 HRESULT CPCHandler::CreateStringParameterDef(const wchar_t* name, BOOL keyword, BSTR displayName,
                                              BSTR defaultValue, INT minLength, INT maxLength,
                                              BSTR unitType, IXMLDOMElement** element)
 {
-    return CreateDescribedElement(kParameterDef, keyword ? keywordsPrefix : privatePrefix, name,
-                                  {
-                                      {kDataType, kQName, Join(xsdPrefix, kString)},
-                                      {kDefaultValue, kString, defaultValue},
-                                      {kMaxLength, kInteger, IntegerText(maxLength)},
-                                      {kMinLength, kInteger, IntegerText(minLength)},
-                                      {kMandatory, kQName, Join(keywordsPrefix, kConditional)},
-                                      {kUnitType, kString, unitType},
-                                  },
-                                  displayName, element);
+    RETURN_IF_FAILED(
+        CreateParameter(kParameterDef, keyword ? keywordsPrefix : privatePrefix, name, element));
+    RETURN_IF_FAILED(
+        AppendProperties(*element, {
+                                       {kDataType, kQName, Join(xsdPrefix, kString)},
+                                       {kDefaultValue, kString, defaultValue},
+                                       {kMaxLength, kInteger, IntegerText(maxLength)},
+                                       {kMinLength, kInteger, IntegerText(minLength)},
+                                       {kMandatory, kQName, Join(keywordsPrefix, kConditional)},
+                                       {kUnitType, kString, unitType},
+                                   }));
+    return AppendDisplayName(*element, displayName);
 }
 
 HRESULT CPCHandler::CreateParameterRef(const wchar_t* name, IXMLDOMElement** element)
 {
     RETURN_IF_NULL(element, E_POINTER);
     RETURN_IF_NULL(name, E_INVALIDARG);
-    return CreateDescribedElement(kParameterRef, ParameterPrefix(name), name, {}, nullptr, element);
+    return CreateParameter(kParameterRef, ParameterPrefix(name), name, element);
 }
 
-HRESULT CPCHandler::CreateDescribedElement(const wchar_t* localName, BSTR namePrefix,
-                                           const wchar_t* name,
-                                           std::initializer_list<Property> properties,
-                                           BSTR displayName, IXMLDOMElement** element)
+HRESULT CPCHandler::CreateParameter(const wchar_t* localName, BSTR namePrefix, const wchar_t* name,
+                                    IXMLDOMElement** element)
 {
-    RETURN_IF_FAILED(CreateNamedElement(localName, Join(namePrefix, name), element));
-    RETURN_IF_FAILED(AppendProperties(*element, properties));
+    Bstr qualifiedName;
+    RETURN_IF_FAILED(qualifiedName.Append(namePrefix));
+    RETURN_IF_FAILED(qualifiedName.Append(name));
+    return CreateNamedElement(localName, qualifiedName, element);
+}
+
+HRESULT CPCHandler::AppendDisplayName(IXMLDOMElement* parent, BSTR displayName)
+{
     RETURN_IF(IsEmpty(displayName), S_OK);
-    return AppendProperties(*element, {{kDisplayName, kString, displayName}});
+    return AppendProperties(parent, {{kDisplayName, kString, displayName}});
 }
 
 // Appends none of the properties unless all of them can be made.

@@ -32,8 +32,8 @@ private:
         BSTR value;
     };
 
-    HRESULT CreateDescribedElement(const wchar_t* localName, BSTR namePrefix, const wchar_t* name,
-                                   std::initializer_list<Property> properties, BSTR displayName,
-                                   IXMLDOMElement** element);
+    HRESULT CreateParameter(const wchar_t* localName, BSTR namePrefix, const wchar_t* name,
+                            IXMLDOMElement** element);
+    HRESULT AppendDisplayName(IXMLDOMElement* parent, BSTR displayName);
     HRESULT AppendProperties(IXMLDOMElement* parent, std::initializer_list<Property> properties);
 };

@@ -71,12 +71,11 @@ HRESULT CPSHandler::GetRoot(const wchar_t* prefix, IXMLDOMNode** root) const
 HRESULT CPSHandler::FindDeclaredPrefix(IXMLDOMNode* root, BSTR namespaceUri, BSTR* prefix)
 {
     ComPtr<IXMLDOMNamedNodeMap> attributes;
-    long count = 0;
     RETURN_UNLESS_OK(root->get_attributes(&attributes));
-    RETURN_IF_FAILED(attributes->get_length(&count));
 
-    // By index, because Wine's nextNode skips the namespace declarations.
-    for (long index = 0; index < count; ++index) {
+    // By index until S_FALSE: Wine's nextNode skips the namespace declarations, and on an element
+    // that has nothing else it puts the last of them at the index that get_length answers.
+    for (long index = 0;; ++index) {
         ComPtr<IXMLDOMNode> attribute;
         Variant value;
         RETURN_UNLESS_OK(attributes->get_item(index, &attribute));
@@ -84,7 +83,6 @@ HRESULT CPSHandler::FindDeclaredPrefix(IXMLDOMNode* root, BSTR namespaceUri, BST
         if (AreEqual(value.Text(), namespaceUri))
             return GetDeclaredPrefix(attribute.Get(), prefix);
     }
-    return S_FALSE;
 }
 
 bool CPSHandler::AreEqual(BSTR first, BSTR second) noexcept

@@ -7,8 +7,9 @@
 
 // A short-lived handler over one PrintTicket or PrintCapabilities document of the print system.
 //
-// An empty BSTR and a null one count alike. Besides returning an HRESULT, an operation throws
-// CAtlException when it can't allocate a name or a query.
+// An empty BSTR and a null one count alike, except to the two CreateXML primitives, which refuse
+// only null. When memory runs out, an operation may throw CAtlException or std::bad_alloc rather
+// than return an HRESULT.
 class CPSHandler {
 public:
     // Learns the prefixes that the root element declares, and leaves the document set up for XPath
@@ -48,8 +49,9 @@ public:
     HRESULT GetValueAsFloat(BSTR query, FLOAT* value) const;
     HRESULT GetValueAsBSTR(BSTR query, BSTR* value) const;
 
-    // Building elements (PSHandlerBuilders.cpp). They are handed out detached from the tree, and
-    // as far as they got also after a failure, so the caller always releases them.
+    // Building elements (PSHandlerBuilders.cpp). They are handed out detached from the tree, and as
+    // far as they got also after a failure. An early failure may leave the output untouched, so
+    // pass a null pointer in and release whatever comes back.
 
     HRESULT CreateXMLElement(BSTR qualifiedName, BSTR namespaceURI, IXMLDOMElement** element);
     HRESULT CreateXMLAttribute(IXMLDOMElement* element, BSTR qualifiedName, BSTR namespaceURI,

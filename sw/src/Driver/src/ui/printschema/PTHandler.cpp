@@ -58,9 +58,10 @@ HRESULT CPTHandler::CreateFeatureElement(BSTR featureName, IXMLDOMElement** feat
     *feature = *option = nullptr;
     RETURN_IF(IsEmpty(featureName), E_INVALIDARG);
 
+    const Bstr name = Join(keywordsPrefix, featureName);
     RETURN_IF_FAILED(CreateFrameworkElement(schema::kFeature, feature));
     RETURN_IF_FAILED(CreateFrameworkElement(schema::kOption, option));
-    RETURN_IF_FAILED(SetName(*feature, Join(keywordsPrefix, featureName)));
+    RETURN_IF_FAILED(SetName(*feature, name));
     return (*feature)->appendChild(*option, nullptr);
 }
 
