@@ -65,6 +65,8 @@ TEST(HeapString, AppendsAcrossGrowthEvenItsOwnText)
         expected += expected;
     }
     EXPECT_EQ(text.GetString(), expected);
+    text.Assign(text.GetString() + 1, 1'000'000);
+    EXPECT_EQ(text.GetString(), expected.substr(1));
 }
 
 TEST(HeapString, FindsAndDeletes)

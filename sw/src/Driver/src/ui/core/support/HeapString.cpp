@@ -61,10 +61,12 @@ void CHeapString<Char>::Assign(const Char* source, UINT count)
 {
     if (!source)
         return;
-    Grow(count);
+    source = GrowAround(source, count);
     if (count == 0)
         return;
-    const UINT length = std::find(source, source + count, Char{}) - source;
+    UINT length = 0;
+    while (length < count && source[length])
+        ++length;
     std::char_traits<Char>::move(text, source, length);
     text[length] = 0;
 }
@@ -99,6 +101,15 @@ void CHeapString<Char>::Grow(UINT count) const
         throw CKVException(E_OUTOFMEMORY);
 }
 
+template <typename Char>
+const Char* CHeapString<Char>::GrowAround(const Char* source, UINT count)
+{
+    const bool own = std::less_equal{}(text, source) && std::less{}(source, text + Capacity());
+    const UINT offset = own ? source - text : 0;
+    Grow(count);
+    return own ? text + offset : source;
+}
+
 template class CHeapString<wchar_t>;
 template class CHeapString<char>;
 
@@ -113,10 +124,10 @@ CHeapStringW::CHeapStringW(const char* source)
 
 CHeapStringW& CHeapStringW::operator=(const wchar_t* source)
 {
-    if (!source || !*source)
+    if (!source)
         Empty();
     else
-        Assign(source, std::wcslen(source));
+        Assign(source, std::max<UINT>(std::wcslen(source), 1)); // a count of 0 would keep the text
     return *this;
 }
 
@@ -134,12 +145,9 @@ CHeapStringW& CHeapStringW::Append(const wchar_t* tail)
     if (!tail)
         return *this;
 
-    // Growing may move the text, and with it a tail that is part of it.
-    const bool ownText = std::less_equal{}(text, tail) && std::less{}(tail, text + length);
-    const UINT offset = ownText ? tail - text : 0;
     const UINT count = std::wcslen(tail);
-    Reserve(length + count);
-    std::wmemmove(text + length, ownText ? text + offset : tail, count + 1);
+    tail = GrowAround(tail, length + count);
+    std::wmemmove(text + length, tail, count + 1);
     return *this;
 }
 

@@ -39,6 +39,9 @@ protected:
     UINT Capacity() const noexcept { return text ? *Block() : 0; }
     bool TryGrow(UINT count) const noexcept;
 
+    // Reserves, and says where `source` is afterwards: it may lie in the block that has moved.
+    const Char* GrowAround(const Char* source, UINT count);
+
     mutable Char* text = nullptr;
 
 private:
