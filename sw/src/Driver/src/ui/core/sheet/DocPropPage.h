@@ -29,7 +29,7 @@ public:
     // Keeps a reference on the host's driver-UI interface, which PropPageInit hands on.
     virtual HRESULT SetUIProperties(IUnknown* hostInterface);
 
-    // After a failure the control is still the caller's.
+    // Moves from `control` only on success.
     HRESULT AddUIControl(int id, std::unique_ptr<CUIControl>&& control);
     HRESULT DeleteControls() noexcept;
     HRESULT PassUIPropertiesToControls();

@@ -7,11 +7,13 @@
 namespace {
 
 // Renaming over a file asks only for rights on its folder, so the file's own are tested here.
+// DELETE is among them because the draft gets the same rights, and must be renamed or removed.
 bool IsWritable(const std::string& path, DWORD attributes)
 {
     return !(attributes & FILE_ATTRIBUTE_READONLY) &&
-           UniqueHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+           UniqueHandle(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
 }
 
 // Leaves `descriptor` empty on a file system that has no access rights.
@@ -41,6 +43,8 @@ bool ReplaceFileContent(const std::string& path, std::string_view content)
         attributes != INVALID_FILE_ATTRIBUTES) {
         if (!IsWritable(path, attributes) || !ReadAccessRights(path, rights))
             return false;
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
     }
 
     // No other running thread, of any process, has this id.

@@ -50,16 +50,16 @@ XmlSettings::LoadResult XmlSettings::Load()
         document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
         LogMessage("XmlSettings failed to load file: %s", parsed.description());
-        return IsUnreadable(parsed.status) ? LoadResult::Unreadable : LoadResult::Malformed;
+        return IsUnreadable(parsed.status) ? LoadResult::Unreadable : LoadResult::Unusable;
     }
 
     const pugi::xml_node root = document.child(kRoot);
     if (!root) {
         LogMessage("root tag not found");
-        return LoadResult::Malformed;
+        return LoadResult::Unusable;
     }
     if (!ReadFields(root))
-        return LoadResult::Malformed;
+        return LoadResult::Unusable;
 
     ReadFonts(root.child(kFontSettings));
     unsavedChanges = false;

@@ -46,21 +46,22 @@ XmlSettings::XmlSettings(std::string filePath) : path(std::move(filePath))
 {
     LoadDefaults();
 
+    LoadResult result;
     if (const errno_t error = TryOpening(path)) {
         LogMessage("XmlSettings constructor: couldn't find file %s", path.c_str());
-        if (error == ENOENT)
-            Save(true);
-        return;
+        result = error == ENOENT ? LoadResult::Unusable : LoadResult::Unreadable;
+    } else {
+        result = Load();
+        LogMessage(result == LoadResult::Loaded
+                       ? "XmlSettings constructor: file %s loaded"
+                       : "XmlSettings constructor: file %s couldn't be loaded",
+                   path.c_str());
     }
 
-    const LoadResult result = Load();
-    if (result == LoadResult::Loaded) {
-        LogMessage("XmlSettings constructor: file %s loaded", path.c_str());
-        return;
-    }
-    LogMessage("XmlSettings constructor: file %s couldn't be loaded", path.c_str());
-    if (result == LoadResult::Malformed)
+    if (result == LoadResult::Unusable)
         Save(true);
+    else
+        unsavedChanges = false; // mere defaults must not replace a file that we could not read
 }
 
 void XmlSettings::LoadDefaults()

@@ -22,10 +22,11 @@ struct FontEntry {
 class XmlSettings {
 public:
     // Loads the file at the ANSI `path` over the defaults. A missing or malformed file is written
-    // anew; one that merely can't be read just now is left alone.
+    // anew; one that merely can't be read just now is left alone until a change is saved.
     explicit XmlSettings(std::string path);
 
-    // A file that lacks a required field gives false, but its three texts are taken all the same.
+    // A file that lacks a required field gives false, but its printer names are taken all the
+    // same, and so is its language unless that is empty.
     bool LoadFile();
 
     // Writes the file if anything has changed. `force` overrides ReadOnlySettings, which is
@@ -60,8 +61,8 @@ public:
 private:
     enum class LoadResult {
         Loaded,
-        Malformed,
-        Unreadable
+        Unusable,   // missing or malformed
+        Unreadable, // just now; it may be perfectly good
     };
 
     void LoadDefaults();
