@@ -37,7 +37,7 @@ TEST(DllMain, EveryAttachWritesTheSessionIdAnew)
 TEST(DllMain, WritesNothingInSessionZeroOrForOtherReasons)
 {
     for (const DWORD reason : {DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
-        EXPECT_TRUE(DllMain(nullptr, reason, nullptr));
+        EXPECT_TRUE(DllMain(nullptr, reason, this));
     AttachInSession(0);
     const auto noSession = MAKE_FAIL(ProcessIdToSessionId, FALSE, ERROR_ACCESS_DENIED);
     EXPECT_TRUE(DllMain(ModuleHandle, DLL_PROCESS_ATTACH, nullptr));

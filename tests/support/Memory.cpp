@@ -86,10 +86,14 @@ Usage Usage::Now()
         usage.handles += open;
         free = open ? 0 : free + 1;
     }
+
+    usage.firstFreeTlsIndex = TlsAlloc();
+    TlsFree(usage.firstFreeTlsIndex);
     return usage;
 }
 
 std::ostream& operator<<(std::ostream& stream, const Usage& usage)
 {
-    return stream << usage.heapBlocks << " heap blocks and " << usage.handles << " handles";
+    return stream << usage.heapBlocks << " heap blocks, " << usage.handles << " handles, TLS index "
+                  << usage.firstFreeTlsIndex;
 }

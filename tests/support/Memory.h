@@ -17,6 +17,7 @@ bool RunWithShortage(Shortage shortage, const std::function<void()>& work);
 struct Usage {
     int heapBlocks = 0;
     int handles = 0;
+    DWORD firstFreeTlsIndex = 0;
 
     static Usage Now();
     bool operator==(const Usage&) const = default;
