@@ -58,6 +58,10 @@ bool ReplaceFileContent(const std::string& path, std::string_view content)
     if (!file)
         return false;
 
+    // Creation may have adjusted the rights to the folder's, or under Wine to the umask.
+    if (!rights.empty())
+        SetFileSecurityA(draft.c_str(), DACL_SECURITY_INFORMATION, rights.data());
+
     const bool written = WriteToDisk(std::move(file), content);
     if (written && MoveFileExA(draft.c_str(), path.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
