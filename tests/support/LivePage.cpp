@@ -17,8 +17,9 @@ INT_PTR CALLBACK AllButInit(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 LivePage::LivePage(CDocPropPage& page)
 {
-    sheet = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                            nullptr, nullptr, nullptr);
+    // Hidden: without a window manager, Wine takes two seconds to withdraw a visible window.
+    sheet = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                            nullptr);
     SetWindowSubclass(sheet, SheetProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
 
     DWORD templateId = 0;
