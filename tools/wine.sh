@@ -79,8 +79,14 @@ start_wine() {
     export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedevice.exe,plugplay.exe,winedbg.exe='
     ulimit -c 0
 
+    stop_wine # of a run that was killed
     trap stop_wine EXIT
-    start_display
+    # Without the lock, which a process that outlived us would otherwise hold for ever.
+    start_display {wine_lock}>&-
+    boot_prefix {wine_lock}>&-
+}
+
+boot_prefix() {
     if [ ! -f "$wine_home/prefix.done" ]; then
         stage 'Creating the Wine prefix'
         rm -rf "$WINEPREFIX"
@@ -95,5 +101,5 @@ start_wine() {
 
 # Usage: run_under_wine SECONDS PROGRAM [ARGUMENT...]
 run_under_wine() {
-    timeout --foreground --kill-after=10 "$1" "$wine_loader" "${@:2}" </dev/null
+    timeout --foreground --kill-after=10 "$1" "$wine_loader" "${@:2}" </dev/null {wine_lock}>&-
 }
