@@ -4,6 +4,7 @@
 #include "host/PluginModule.h"
 #include "host/Requests.h"
 #include "host/SettingsProgram.h"
+#include "platform/ReturnIf.h"
 #include "platform/Variant.h"
 #include "support/Documents.h"
 #include "support/Folders.h"
@@ -23,8 +24,8 @@ template <typename Interface>
 HRESULT Create(REFIID id, ComPtr<Interface>& object)
 {
     ComPtr<IClassFactory> factory;
-    const HRESULT hr = DllGetClassObject(CLSID_OEMUI, IID_IClassFactory, &factory);
-    return FAILED(hr) ? hr : factory->CreateInstance(nullptr, id, &object);
+    RETURN_IF_FAILED(DllGetClassObject(CLSID_OEMUI, IID_IClassFactory, &factory));
+    return factory->CreateInstance(nullptr, id, &object);
 }
 
 // Refuses the first allocation of `road`, then the second, and so on until none is left to refuse;
@@ -55,8 +56,8 @@ TEST(GoodGuest, MergingSurvivesEveryShortage)
     ExpectToSurviveEveryShortage(S_OK, [] {
         ComPtr<IPrintOemUI2> ui;
         OEMPrivateDevmode input = {}, output = {};
-        const HRESULT hr = Create(IID_IPrintOemUI2, ui);
-        return FAILED(hr) ? hr : CallDevMode(ui.Get(), OEMDM_MERGE, &input, &output);
+        RETURN_IF_FAILED(Create(IID_IPrintOemUI2, ui));
+        return CallDevMode(ui.Get(), OEMDM_MERGE, &input, &output);
     });
 }
 
@@ -87,20 +88,46 @@ TEST(GoodGuest, OpeningTheSheetSurvivesEveryShortage)
     RecordingSheet sheet;
     ExpectToSurviveEveryShortage(S_OK, [&] {
         ComPtr<IPrintOemUI2> ui;
-        HRESULT hr = Create(IID_IPrintOemUI2, ui);
-        if (FAILED(hr))
-            return hr;
+        RETURN_IF_FAILED(Create(IID_IPrintOemUI2, ui));
         sheet.pages.clear();
         PROPSHEETUI_INFO info = sheet.Info();
         ui->PublishDriverInterface(&driverUi);
-        hr = ui->HideStandardUI(OEMCUIP_DOCPROP);
-        return FAILED(hr) ? hr : ui->DocumentPropertySheets(&info, 0);
+        RETURN_IF_FAILED(ui->HideStandardUI(OEMCUIP_DOCPROP));
+        return ui->DocumentPropertySheets(&info, 0);
     });
     EXPECT_EQ(driverUi.References(), 0);
     EXPECT_THAT(TakeLog(),
                 IsSupersetOf({"  bad_alloc: std::bad_alloc", "  KV Exception: -2147024882",
                               "PageCommon constructor: bad_alloc encountered: std::bad_alloc",
                               "PageCommon constructor failed, hr=-2147024882, destroying UI"}));
+}
+
+TEST(GoodGuest, BindingReportsEveryShortage)
+{
+    ExpectToSurviveEveryShortage(S_OK, [] {
+        ComPtr<IPrintOemPrintTicketProvider> provider;
+        UniqueTaskMemory<INT> versions;
+        UniqueTaskMemory<BSTR> namespaces;
+        INT count = 0;
+        DWORD options = 0;
+        RETURN_IF_FAILED(Create(IID_IPrintOemPrintTicketProvider, provider));
+        RETURN_IF_FAILED(provider->GetSupportedVersions(nullptr, versions.Put(), &count));
+        RETURN_IF_FAILED(provider->BindPrinter(&count, 1, &options, &count, namespaces.Put()));
+        SysFreeString(*namespaces.Get());
+        return S_OK;
+    });
+}
+
+TEST(GoodGuest, AThreadsFirstExceptionNeedsNoHeap)
+{
+    const PluginModule plugin;
+    const auto ui = plugin.CreateUi();
+    void** slot = FindImportSlot(plugin.Handle(), "malloc");
+    void* (*refuse)(size_t) = [](size_t) -> void* { return nullptr; };
+
+    void* real = ExchangeSlot(slot, reinterpret_cast<void*>(refuse));
+    std::thread([&] { EXPECT_EQ(ui->HideStandardUI(OEMCUIP_DOCPROP), E_FAIL); }).join();
+    ExchangeSlot(slot, real);
 }
 
 // Every live road once, and one that throws inside the DLL.

@@ -1,3 +1,4 @@
+#include "core/support/Boundary.h"
 #include "core/support/Module.h"
 #include "host/PluginModule.h"
 #include "support/Profile.h"
@@ -49,7 +50,9 @@ int main(int argumentCount, char** arguments)
     const INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_LINK_CLASS | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&classes);
 
-    // A cached BSTR would look like a leak.
+    // What the run time sets up at the first throw would look like a leak, and so would a cached
+    // BSTR.
+    CatchingAll([]() -> HRESULT { throw 0; });
     void* noBstrCache = RequireExport(GetModuleHandleW(L"oleaut32.dll"), "SetOaNoCache");
     reinterpret_cast<void (*)()>(noBstrCache)();
 

@@ -48,7 +48,7 @@ fs::path PrepareUserFolder()
 {
     const auto log = ProductFilePath(CSIDL_LOCAL_APPDATA, L"log.db");
     Require(log.has_value(), "the user has no local application-data folder");
-    const fs::path folder = fs::path(*log).parent_path();
+    fs::path folder = fs::path(*log).parent_path();
     create_directories(folder);
     remove(folder / L"log.db");
     remove(folder / L"session.tmp");

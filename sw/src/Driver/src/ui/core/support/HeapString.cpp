@@ -2,7 +2,8 @@
 
 #include "core/support/KVException.h"
 #include "core/support/Results.h"
-#include "platform/Bstr.h"
+
+#include <oleauto.h>
 
 #include <algorithm>
 #include <bit>
