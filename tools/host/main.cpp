@@ -1,5 +1,5 @@
-// Plays the print system against the built DLL. Without an argument it tells the story of one
-// session; with a file name it filters that PrintTicket or PrintCapabilities document.
+// Plays the print system against the built DLL. Without an argument it walks through everything
+// that the plug-in does; with a file name it filters that PrintTicket or PrintCapabilities.
 
 #include "core/support/ProductFiles.h"
 #include "core/support/Utf8.h"
