@@ -199,6 +199,33 @@ TEST(GoodGuest, LoadingAndUnloadingLeavesNothingBehind)
     EXPECT_EQ(after, before);
 }
 
+TEST(GoodGuest, ExceptionsWorkWhetherTheHostLoadsGccsRunTimeBeforeOrAfterUs)
+{
+    // This path makes DllMain throw.
+    SetUserValue(L"Volatile Environment", L"LOCALAPPDATA", L"C:\\lone \xD83D surrogate");
+    Round round;
+    HMODULE usualAddress = nullptr;
+    {
+        const PluginModule plugin;
+        usualAddress = plugin.Handle();
+        // It stays: its start-up code takes a reference on the library itself.
+        const fs::path runtime = BuildFolder() / L"shared-runtime" / L"libgcc_s_dw2-1.dll";
+        ASSERT_TRUE(LoadLibraryExW(runtime.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+        round.Run(plugin, false);
+    }
+
+    // Windows moves the DLL of its own accord; Wine only when the place is taken.
+    void* obstacle = VirtualAlloc(usualAddress, 1, MEM_RESERVE, PAGE_NOACCESS);
+    EXPECT_NE(obstacle, nullptr);
+    round.Run(PluginModule(), false);
+    const Usage before = Usage::Now();
+    round.Run(PluginModule(), false);
+    const Usage after = Usage::Now();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(GetModuleHandleW(L"kovrincf.dll"), nullptr);
+    VirtualFree(obstacle, 0, MEM_RELEASE);
+}
+
 TEST(GoodGuest, EightThreadsMayWorkAtOnce)
 {
     const PluginModule plugin;
