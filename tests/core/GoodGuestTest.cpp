@@ -130,6 +130,28 @@ TEST(GoodGuest, AThreadsFirstExceptionNeedsNoHeap)
     ExchangeSlot(slot, real);
 }
 
+TEST(GoodGuest, WhatAFailedQueryHasWrittenIsNeitherKeptNorReleased)
+{
+    HostObject careless(IID_IUnknown);
+    HostObject driverUi(IID_IPrintOemDriverUI), coreHelper(IID_IPrintCoreHelperUni);
+    const auto writesAnyway = HookMethod<HRESULT(WINAPI*)(void*, REFIID, void**)>(
+        &careless, 0, [](auto real, void* self, REFIID id, void** object) {
+            const HRESULT hr = real(self, id, object);
+            *object = self;
+            return hr;
+        });
+    const PluginModule plugin;
+    const auto ui = plugin.CreateUi();
+    const auto provider = plugin.CreateProvider();
+
+    EXPECT_EQ(ui->PublishDriverInterface(&careless), E_NOINTERFACE);
+    EXPECT_EQ(ui->PublishDriverInterface(&driverUi), S_OK);
+    EXPECT_EQ(provider->PublishDriverInterface(&careless), S_OK);
+    EXPECT_EQ(provider->PublishDriverInterface(&coreHelper), S_OK);
+    EXPECT_EQ(std::tuple(careless.References(), driverUi.References(), coreHelper.References()),
+              std::tuple(0, 1, 1));
+}
+
 // Every live road once, and one that throws inside the DLL.
 class Round {
 public:

@@ -82,7 +82,7 @@ HRESULT CKovrinUI::PublishDriverInterface(IUnknown* published) noexcept
 {
     RETURN_IF(driverUi, E_FAIL);
     RETURN_IF_NULL(published, E_POINTER);
-    return published->QueryInterface(IID_IPrintOemDriverUI, &driverUi);
+    return QueryInto(driverUi, published, IID_IPrintOemDriverUI);
 }
 
 HRESULT CKovrinUI::CommonUIProp(DWORD mode, OEMCUIPPARAM* param) noexcept

@@ -14,3 +14,13 @@ void Hold(ComPtr<Interface>& holder, Interface* object) noexcept
     if (holder.Get() != object)
         ComPtr<Interface>(object).Swap(holder);
 }
+
+// QueryInterface on an object of the host's. Whatever a failed query has written is no reference.
+template <typename Interface>
+HRESULT QueryInto(ComPtr<Interface>& holder, IUnknown* object, REFIID id) noexcept
+{
+    const HRESULT hr = object->QueryInterface(id, &holder);
+    if (FAILED(hr))
+        holder.Detach();
+    return hr;
+}

@@ -92,7 +92,7 @@ HRESULT CKovrinPTProvider::PublishDriverInterface(IUnknown* published) noexcept
     RETURN_IF_NULL(published, E_POINTER);
     if (!coreHelper) {
         // The print system publishes several objects in turn; we want only this one.
-        const HRESULT hr = published->QueryInterface(IID_IPrintCoreHelperUni, &coreHelper);
+        const HRESULT hr = QueryInto(coreHelper, published, IID_IPrintCoreHelperUni);
         RETURN_IF(hr == E_NOINTERFACE, S_OK);
         RETURN_IF_FAILED(hr);
     }
