@@ -53,6 +53,25 @@ std::string File()
     return ReadWholeFile(SettingsPath());
 }
 
+// Constructed while another program has the file to itself.
+XmlSettings LockedOut()
+{
+    const UniqueHandle lock(
+        CreateFileA(SettingsPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    return XmlSettings(SettingsPath());
+}
+
+// Another program's reader, beside which the file can be written but not replaced.
+auto OpenForReading()
+{
+    return UniqueResource<FILE*, CloseWith<std::fclose>>(std::fopen(SettingsPath().c_str(), "rb"));
+}
+
+int EntriesIn(const fs::path& folder)
+{
+    return std::distance(fs::directory_iterator(folder), {});
+}
+
 TEST(XmlSettings, AMissingOrMalformedFileIsWrittenAnew)
 {
     EXPECT_FALSE(FileExists(SettingsPath()));
@@ -68,6 +87,7 @@ TEST(XmlSettings, AMissingOrMalformedFileIsWrittenAnew)
     for (const std::string& content :
          {std::string(), std::string("<VorlaneSettings>"), std::string("<vorlanesettings/>"),
           DefaultFileWith("<ShowMessages>true", "<ShowMessages>"),
+          DefaultFileWith("<PrintInGrayscale>false</PrintInGrayscale>", ""),
           DefaultFileWith("<Localization>English", "<Localization>")}) {
         Loaded(content);
         EXPECT_EQ(File(), kDefaultFile) << content;
@@ -131,6 +151,23 @@ TEST(XmlSettings, EveryChangeSurvivesTwoRoundsOfSavingAndLoading)
     EXPECT_THAT(third.GetFontSettings("arial"), FieldsAre(0, 0, false));
 }
 
+TEST(XmlSettings, EachFlagIsLoadedFromAndSavedToItsOwnElement)
+{
+    const std::pair<const char*, const char*> flips[] = {
+        {"<ShowMessages>true", "<ShowMessages>false"},
+        {"<ShowSavingOptions>true", "<ShowSavingOptions>false"},
+        {"<GatherStatistics>true", "<GatherStatistics>false"},
+        {"<PrintInGrayscale>false", "<PrintInGrayscale>true"},
+        {"<PrintImages>true", "<PrintImages>false"}};
+    for (const auto& [usual, flipped] : flips) {
+        XmlSettings settings = Loaded(DefaultFileWith(usual, flipped));
+        fs::remove(SettingsPath());
+        settings.SetLocalization("English");
+        settings.Save(false);
+        EXPECT_EQ(File(), DefaultFileWith(usual, flipped));
+    }
+}
+
 TEST(XmlSettings, FlagsMustBeSpeltExactlyAndFontsHaveTheirOwnDefaults)
 {
     EXPECT_FALSE(
@@ -172,15 +209,14 @@ TEST(XmlSettings, AFileThatCannotBeReadJustNowIsLeftAlone)
     const auto expectLeftAlone = [&](const std::function<XmlSettings()>& construct) {
         XmlSettings settings = construct();
         settings.Save(true);
+        settings.SetPrintImages(false);
+        settings.Save(false);
+        EXPECT_EQ(TakeLog().back(), "  Failed to save file");
         EXPECT_EQ(settings.GetLocalization(), "English");
         EXPECT_EQ(File(), dutch);
     };
 
-    expectLeftAlone([] {
-        const UniqueHandle lock(CreateFileA(SettingsPath().c_str(), GENERIC_READ, 0, nullptr,
-                                            OPEN_EXISTING, 0, nullptr));
-        return XmlSettings(SettingsPath());
-    });
+    expectLeftAlone(LockedOut);
 
     // The file opens, but the parser has no memory to read it into.
     expectLeftAlone([] {
@@ -189,6 +225,26 @@ TEST(XmlSettings, AFileThatCannotBeReadJustNowIsLeftAlone)
         pugi::set_memory_management_functions(std::malloc, std::free);
         return settings;
     });
+}
+
+TEST(XmlSettings, AnUnreadFileIsSavedOverOnlyOnceItIsLoadedOrByForce)
+{
+    WriteWholeFile(SettingsPath(), DefaultFileWith("English", "nl"));
+    XmlSettings loaded = LockedOut(), forced = LockedOut();
+
+    ASSERT_TRUE(loaded.LoadFile());
+    loaded.SetLocalization("de");
+    loaded.Save(false);
+    EXPECT_EQ(File(), DefaultFileWith("English", "de"));
+
+    forced.SetLocalization("fr");
+    forced.Save(false);
+    EXPECT_EQ(File(), DefaultFileWith("English", "de"));
+    forced.Save(true);
+    EXPECT_EQ(File(), DefaultFileWith("English", "fr"));
+    forced.SetLocalization("it");
+    forced.Save(false);
+    EXPECT_EQ(File(), DefaultFileWith("English", "it"));
 }
 
 std::string AccessRights()
@@ -221,28 +277,76 @@ TEST(XmlSettings, SavingKeepsTheFilesAccessRights)
     EXPECT_EQ(AccessRights(), special);
 }
 
+TEST(XmlSettings, AFileThatCannotBeReplacedIsWrittenInPlace)
+{
+    XmlSettings settings(SettingsPath());
+    const auto expectSavedWith = [&](const auto& /*obstacle*/) {
+        for (const char* language : {"Portuguese", "nl"}) { // the file grows, then shrinks
+            settings.SetLocalization(language);
+            settings.Save(false);
+            EXPECT_EQ(TakeLog().back(), "   Saving completed");
+            EXPECT_EQ(File(), DefaultFileWith("English", language));
+            EXPECT_EQ(EntriesIn(ScratchFolder()), 2);
+        }
+    };
+
+    expectSavedWith(OpenForReading());
+    expectSavedWith(MAKE_FAIL(MoveFileExA, FALSE, ERROR_SHARING_VIOLATION));
+    expectSavedWith(HOOK(CreateFileA, [](auto real, const char* path, auto... arguments) {
+        SetLastError(ERROR_ACCESS_DENIED); // no new file in this folder
+        return path == SettingsPath() ? real(path, arguments...) : INVALID_HANDLE_VALUE;
+    }));
+}
+
+// The next write stops half-way. SQLite writes through this function too, but always at an offset.
+auto CutTheNextWriteShort()
+{
+    return HOOK(WriteFile, [cut = false](auto real, HANDLE file, const void* data, DWORD size,
+                                         DWORD* written, OVERLAPPED* offset) mutable {
+        const bool whole = offset || std::exchange(cut, true);
+        return real(file, data, whole ? size : size / 2, written, offset);
+    });
+}
+
+TEST(XmlSettings, TheLongestPathIsCreatedAndSaved)
+{
+    std::string path = SettingsPath();
+    path.resize(MAX_PATH - 1, 'x');
+    {
+        const auto diskFull = CutTheNextWriteShort();
+        const XmlSettings unsaved(path);
+        EXPECT_EQ(EntriesIn(ScratchFolder()), 1);
+    }
+
+    XmlSettings settings(path);
+    EXPECT_EQ(ReadWholeFile(path), kDefaultFile);
+    settings.SetLocalization("nl");
+    settings.Save(false);
+    EXPECT_EQ(ReadWholeFile(path), DefaultFileWith("English", "nl"));
+}
+
 TEST(XmlSettings, AFailedSaveLeavesTheOldFileAndCanBeRepeated)
 {
     XmlSettings settings(SettingsPath());
-    settings.SetLocalization("nl");
+    const std::string language(2000, 'x'); // half of the new file is more than all of the old
+    settings.SetLocalization(language);
     const auto expectFailureWith = [&](const auto& /*fault*/) {
         settings.Save(false);
         EXPECT_EQ(TakeLog().back(), "  Failed to save file");
         EXPECT_EQ(File(), kDefaultFile);
-        EXPECT_EQ(std::distance(fs::directory_iterator(ScratchFolder()), {}), 2);
+        EXPECT_EQ(EntriesIn(ScratchFolder()), 2);
     };
 
-    // SQLite writes through this function too, but always at an offset.
-    expectFailureWith(HOOK(WriteFile, [](auto real, HANDLE file, const void* data, DWORD size,
-                                         DWORD* written, OVERLAPPED* offset) {
-        return real(file, data, offset ? size : size / 2, written, offset);
-    }));
-    expectFailureWith(MAKE_FAIL(MoveFileExA, FALSE, ERROR_SHARING_VIOLATION));
+    expectFailureWith(CutTheNextWriteShort());
+    {
+        const auto reader = OpenForReading();
+        expectFailureWith(CutTheNextWriteShort());
+    }
     expectFailureWith(SetFileAttributesA(SettingsPath().c_str(), FILE_ATTRIBUTE_READONLY));
 
     SetFileAttributesA(SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
     settings.Save(false);
-    EXPECT_EQ(File(), DefaultFileWith("English", "nl"));
+    EXPECT_EQ(File(), DefaultFileWith("English", language));
 }
 
 TEST(XmlSettings, ACutOffOrGarbledFileAlwaysEndsAsOneThatLoads)

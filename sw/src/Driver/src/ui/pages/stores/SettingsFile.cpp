@@ -62,7 +62,7 @@ XmlSettings::LoadResult XmlSettings::Load()
         return LoadResult::Unusable;
 
     ReadFonts(root.child(kFontSettings));
-    unsavedChanges = false;
+    unsavedChanges = fileIsUnread = false;
     return LoadResult::Loaded;
 }
 
@@ -131,11 +131,11 @@ void XmlSettings::Save(bool force)
 
     xml_string_writer writer;
     document.save(writer, "\t", pugi::format_indent, pugi::encoding_auto);
-    if (!ReplaceFileContent(path, writer.text)) {
+    if ((fileIsUnread && !force) || !ReplaceFileContent(path, writer.text)) {
         LogMessage("  Failed to save file");
         return;
     }
-    unsavedChanges = false;
+    unsavedChanges = fileIsUnread = false;
     LogMessage("   Saving completed");
 }
 

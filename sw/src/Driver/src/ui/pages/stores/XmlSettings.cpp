@@ -58,6 +58,7 @@ XmlSettings::XmlSettings(std::string filePath) : path(std::move(filePath))
                    path.c_str());
     }
 
+    fileIsUnread = result == LoadResult::Unreadable;
     if (result == LoadResult::Unusable)
         Save(true);
     else

@@ -22,7 +22,8 @@ struct FontEntry {
 class XmlSettings {
 public:
     // Loads the file at the ANSI `path` over the defaults. A missing or malformed file is written
-    // anew; one that merely can't be read just now is left alone until a change is saved.
+    // anew; one that merely can't be read just now is left alone until LoadFile succeeds or a
+    // change is saved by force.
     explicit XmlSettings(std::string path);
 
     // A file that lacks a required field gives false, but its printer names are taken all the
@@ -79,6 +80,7 @@ private:
     void WriteFonts(pugi::xml_node parent) const;
 
     bool unsavedChanges = false;
+    bool fileIsUnread = false; // it may hold settings for which we have only the defaults
     std::string path;
 
     // Named as their elements in the file.
