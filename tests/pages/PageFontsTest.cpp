@@ -45,6 +45,23 @@ TEST_F(FontsPage, ShowsTheSelectedFontAndStartsAtTheFirstEachTime)
     EXPECT_THAT(settings.GetFontSettings("Verdana"), FieldsAre(60, 70, false));
 }
 
+TEST_F(FontsPage, ALaterWindowStartsAsTheFirstDid)
+{
+    settings.SetFontSettings("Arial", {30, 20, false});
+    for (int window = 0; window < 2; ++window) {
+        LivePage live(page);
+        live.Overtype(IDC_FONT_MIN, L"9"); // no font is selected yet
+        live.TakeSheetMessages();
+        EXPECT_EQ(page.SendSetActive(live.Dialog()), S_OK);
+        EXPECT_THAT(Shown(live), FieldsAre(true, "30", "20"));
+        EXPECT_THAT(live.TakeSheetMessages(), IsEmpty());
+        live.Choose(IDC_FONT_LIST, "Verdana");
+        EXPECT_THAT(Shown(live), FieldsAre(false, "3", "48"));
+    }
+    EXPECT_THAT(settings.GetFontSettings("Arial"), FieldsAre(30, 20, false));
+    EXPECT_THAT(TakeLog(), Not(Contains(HasSubstr("failed"))));
+}
+
 TEST_F(FontsPage, EditsTheFontThatIsSelectedHoweverTheListSorts)
 {
     const std::string longName(300, 'z');
@@ -60,6 +77,10 @@ TEST_F(FontsPage, EditsTheFontThatIsSelectedHoweverTheListSorts)
     EXPECT_THAT(settings.GetFontSettings("Abadi"), FieldsAre(8, 9, false));
     EXPECT_THAT(settings.GetFontSettings(longName), FieldsAre(1, 5, true));
     EXPECT_THAT(settings.GetFontSettings("Arial"), FieldsAre(3, 48, true));
+
+    live.Choose(IDC_FONT_LIST, "Abadi");
+    live.Click(IDC_FONT_DISABLE);
+    EXPECT_THAT(settings.GetFontSettings("Abadi"), FieldsAre(8, 9, true));
 }
 
 TEST_F(FontsPage, ABoundThatCrossesTheOtherDragsItAlong)
@@ -85,6 +106,22 @@ TEST_F(FontsPage, TheArrowsStepWithinTheirRange)
         live.Press(IDC_FONT_MAX, VK_UP);
     }
     EXPECT_THAT(settings.GetFontSettings("Arial"), FieldsAre(0, 128, true));
+}
+
+TEST_F(FontsPage, FromOutsideTheirRangeTheArrowsStepFromItsNearestEnd)
+{
+    settings.SetFontSettings("Arial", {100, 300, true});
+    settings.Save(false);
+    LivePage live(page);
+    live.Activate();
+    EXPECT_THAT(Shown(live), FieldsAre(false, "100", "300"));
+    settings.Save(false);
+    EXPECT_EQ(TakeLog().back(), "XmlSettings::Save(): no unsaved changes");
+
+    live.Press(IDC_FONT_MAX, VK_UP);
+    EXPECT_THAT(settings.GetFontSettings("Arial"), FieldsAre(100, Ge(128), true));
+    live.Press(IDC_FONT_MAX, VK_DOWN);
+    EXPECT_THAT(settings.GetFontSettings("Arial"), FieldsAre(100, 127, true));
 }
 
 TEST_F(FontsPage, SelectingAFontChangesItOnlyToPutItsBoundsInOrder)

@@ -33,6 +33,10 @@ FontList::FontList(XmlSettings* settings, DisableCheck* disableBox, FontSizeMin*
 
 HRESULT FontList::OnInit(HWND dialog)
 {
+    // The page joins every later sheet, and each new window starts with no font selected.
+    currentName.reset();
+    currentIndex.reset();
+
     CUIControl::OnInit(dialog);
     LogMessage("FontList::OnInit started");
     for (const int upDown : {IDC_FONT_MIN_UPDOWN, IDC_FONT_MAX_UPDOWN})

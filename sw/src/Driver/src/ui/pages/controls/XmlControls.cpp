@@ -38,6 +38,12 @@ CUICtrlXmlCheck::CUICtrlXmlCheck(XmlSettings* settings, std::string debugName, i
 {
 }
 
+HRESULT CUICtrlXmlCheck::OnInit(HWND dialog)
+{
+    activeDialog = nullptr; // of an earlier sheet
+    return CUIControl::OnInit(dialog);
+}
+
 HRESULT CUICtrlXmlCheck::OnActivate(HWND dialog)
 {
     activeDialog = dialog;
@@ -90,15 +96,23 @@ CUICtrlXmlEditNum::CUICtrlXmlEditNum(XmlSettings* settings, std::string debugNam
 {
 }
 
+HRESULT CUICtrlXmlEditNum::OnInit(HWND dialog)
+{
+    activeDialog = nullptr; // of an earlier sheet
+    return CUIControl::OnInit(dialog);
+}
+
 HRESULT CUICtrlXmlEditNum::OnActivate(HWND dialog)
 {
     activeDialog = dialog;
     const int value = ReadSetting();
     LogMessage("CUICtrlXmlEditNum::OnActivate, gpd=%s, value=%d", gpdName, value);
-    const HRESULT hr = ShowNumber(dialog, value);
-    if (FAILED(hr))
+    if (const HRESULT hr = ShowNumber(dialog, value); FAILED(hr)) {
         LogMessage("   Failed to set text: %d", hr);
-    return hr;
+        return hr;
+    }
+    MoveUpDown(dialog, value); // by itself it follows only a number within its range
+    return S_OK;
 }
 
 HRESULT CUICtrlXmlEditNum::OnEnChange(HWND dialog)

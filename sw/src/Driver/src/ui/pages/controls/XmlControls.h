@@ -25,6 +25,7 @@ class CUICtrlXmlCheck : public SettingControl<CUICtrlDefaultCheck> {
 public:
     CUICtrlXmlCheck(XmlSettings* settings, std::string debugName, int controlId, UINT stringId);
 
+    HRESULT OnInit(HWND dialog) override;
     HRESULT OnActivate(HWND dialog) override;
     HRESULT OnBnClicked(HWND dialog) override;
 
@@ -51,14 +52,15 @@ public:
     CUICtrlXmlEditNum(XmlSettings* settings, std::string debugName, int editId, int minimum,
                       int maximum, int upDownId);
 
+    HRESULT OnInit(HWND dialog) override;
     HRESULT OnActivate(HWND dialog) override;
     HRESULT OnEnChange(HWND dialog) override;
 
     virtual int ReadSetting() = 0;
     virtual void WriteSetting(int value) = 0;
 
-    // Before the first activation this only remembers the value. After it, it shows the value,
-    // which re-enters OnEnChange, and stores it. Throws CKVException.
+    // Before a window's first activation this only remembers the value. After it, it shows the
+    // value, which re-enters OnEnChange, and stores it. Throws CKVException.
     void SetValue(int value);
 
     // The value stored last.
