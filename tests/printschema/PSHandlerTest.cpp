@@ -22,22 +22,29 @@ CPSHandler HandlerFor(const ComPtr<IXMLDOMDocument2>& document)
     return {L"PrintTicket", document.Get()};
 }
 
-// Wine fails on a default declaration in an attribute map; Windows hands it out like any other.
-auto ListDefaultDeclarationsAsWindowsDoes(IXMLDOMDocument2* document)
+// Replaces get_item of every attribute map.
+auto HookAttributeAt(IXMLDOMDocument2* document, auto replacement)
 {
     ComPtr<IXMLDOMElement> root;
     ComPtr<IXMLDOMNamedNodeMap> attributes;
-    ComPtr<IXMLDOMNode> declaration;
     document->get_documentElement(&root);
     root->get_attributes(&attributes);
-    Document(L"<a notAPrefix=FRAMEWORK/>")->selectSingleNode(L"/a/@*"_b, &declaration);
 
     constexpr int kGetItem = 10;
-    return HookMethod<HRESULT(WINAPI*)(void*, long, IXMLDOMNode**)>(
-        attributes.Get(), kGetItem, [=](auto real, void* self, long index, IXMLDOMNode** item) {
-            const HRESULT hr = real(self, index, item);
-            return hr == E_OUTOFMEMORY ? declaration.CopyTo(item) : hr;
-        });
+    return HookMethod<HRESULT(WINAPI*)(void*, long, IXMLDOMNode**)>(attributes.Get(), kGetItem,
+                                                                    replacement);
+}
+
+// Wine fails on a default declaration in an attribute map; Windows hands it out like any other.
+auto ListDefaultDeclarationsAsWindowsDoes(IXMLDOMDocument2* document)
+{
+    ComPtr<IXMLDOMNode> declaration;
+    Document(L"<a notAPrefix=FRAMEWORK/>")->selectSingleNode(L"/a/@*"_b, &declaration);
+
+    return HookAttributeAt(document, [=](auto real, void* self, long index, IXMLDOMNode** item) {
+        const HRESULT hr = real(self, index, item);
+        return hr == E_OUTOFMEMORY ? declaration.CopyTo(item) : hr;
+    });
 }
 
 TEST(PSHandler, RefusesADocumentWithoutAPrefixedRoot)
@@ -73,6 +80,9 @@ TEST(PSHandler, TheFirstAttributeWithTheUriDecidesThePrefix)
     // Only the document's own prefix is left declared for selections.
     EXPECT_EQ(handler.NodeExists(L"/f:PrintTicket"_b), S_OK);
     EXPECT_EQ(handler.NodeExists(L"/psf:PrintTicket"_b), E_FAIL);
+
+    const auto noNode = HookAttributeAt(document.Get(), [](auto...) { return S_OK; });
+    EXPECT_EQ(handler.GetPrefixForNamespace(L"urn:a"_b, Bstr().Put()), S_FALSE);
 }
 
 TEST(PSHandler, RemovesOnlyFeaturesWhoseNameBeginsWithThePrefix)
@@ -95,6 +105,24 @@ TEST(PSHandler, RemovesOnlyFeaturesWhoseNameBeginsWithThePrefix)
               "<f:PrintTicket><f:Feature/><f:Feature name='k:B'><f:Option name='v:C'/></f:Feature>"
               "<f:Feature name='v1:D'/><f:Feature name='V:E'/><f:Feature name='kv:F'/>"
               "<Feature name='v:G'/></f:PrintTicket>");
+}
+
+TEST(PSHandler, AFailedRemovalEndsTheWalk)
+{
+    const auto ticket = Ticket(L"<psf:Feature name='ns0000:A'/><psf:Feature name='ns0000:B'/>");
+    ComPtr<IXMLDOMNode> root;
+    ticket->get_firstChild(&root);
+    int removals = 0;
+    constexpr int kRemoveChild = 20;
+    const auto refused = HookMethod<HRESULT(WINAPI*)(void*, IXMLDOMNode*, IXMLDOMNode**)>(
+        root.Get(), kRemoveChild, [&](auto...) {
+            ++removals;
+            return E_ACCESSDENIED;
+        });
+
+    EXPECT_EQ(HandlerFor(ticket).DeleteFeaturesInNamespace(Bstr(schema::kPrivateNamespace)),
+              E_ACCESSDENIED);
+    EXPECT_EQ(removals, 1);
 }
 
 TEST(PSHandler, ReadsValuesDirectlyAndThroughParameters)

@@ -79,6 +79,7 @@ HRESULT CPSHandler::FindDeclaredPrefix(IXMLDOMNode* root, BSTR namespaceUri, BST
         ComPtr<IXMLDOMNode> attribute;
         Variant value;
         RETURN_UNLESS_OK(attributes->get_item(index, &attribute));
+        RETURN_IF_NULL(attribute, S_FALSE);
         RETURN_IF_FAILED(attribute->get_nodeValue(value.Put()));
         if (AreEqual(value.Text(), namespaceUri))
             return GetDeclaredPrefix(attribute.Get(), prefix);
