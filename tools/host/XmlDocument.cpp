@@ -6,6 +6,8 @@
 
 #include <shlwapi.h>
 
+#include <regex>
+
 namespace {
 
 // IID_IXMLDOMDocument2 is in none of MinGW's import libraries.
@@ -55,7 +57,10 @@ std::string MarkupOf(IXMLDOMNode* node)
 {
     Bstr markup;
     RequireOk(node->get_xml(markup.Put()), "get_xml");
-    return WideToUtf8(markup.View());
+
+    // Wine's MSXML repeats the encoding of the file that the document came from.
+    const std::regex encoding(R"(^(<\?xml\s[^>]*encoding=")[^"]*)");
+    return std::regex_replace(WideToUtf8(markup.View()), encoding, "$1UTF-8");
 }
 
 std::vector<std::string> NamesOf(IXMLDOMDocument2* document, const std::wstring& localName)

@@ -12,6 +12,7 @@
 ComPtr<IXMLDOMDocument2> ParseXml(const std::wstring& markup);
 ComPtr<IXMLDOMDocument2> LoadXml(const std::filesystem::path& file);
 
+// UTF-8, and an XML declaration names no other encoding.
 std::string MarkupOf(IXMLDOMNode* node);
 
 // The "name" of every element with this local name, in document order.
