@@ -78,6 +78,12 @@ TEST(SavingsOptionsPage, StoresEachChoiceAndTellsTheSheet)
                   std::tuple(greyscale, images, messages))
             << "item " << item;
     }
+
+    settings.SetPrintInGrayscale(true);
+    settings.SetPrintImages(false);
+    live.Activate();
+    EXPECT_TRUE(live.IsChecked(IDC_IMAGES_WITHOUT) && live.IsChecked(IDC_TEXT_GREYSCALE));
+    EXPECT_FALSE(live.IsChecked(IDC_IMAGES_WITH));
 }
 
 TEST(HelpPage, ALinkOpensTheAddressInItsMarkup)

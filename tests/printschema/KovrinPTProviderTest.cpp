@@ -125,10 +125,16 @@ struct TracingHandler : CFeatureHandler {
     using Xml = IXMLDOMDocument2;
     HRESULT ConvertPrintTicketToDevMode(Xml*, ULONG, DEVMODEW*, ULONG, void*) override { return Answer(); }
     HRESULT ConvertDevModeToPrintTicket(ULONG, DEVMODEW*, ULONG, void*, Xml*) override { return Answer(); }
-    HRESULT CompletePrintCapabilities(Xml*, Xml*) override { return Answer(); }
     HRESULT SetPrintCoreHelper(IPrintCoreHelperUni*) override { return Answer(); }
     HRESULT ValidatePrintTicket(Xml*) override { return Answer(); }
     // clang-format on
+
+    HRESULT CompletePrintCapabilities(Xml* ticket, Xml* capabilities) override
+    {
+        EXPECT_EQ(ticket, nullptr);
+        EXPECT_NE(capabilities, nullptr);
+        return Answer();
+    }
 
     std::string& trace;
     const char letter;

@@ -35,6 +35,11 @@ TEST(PTHandler, WhatIsBuiltAndAppendedCanBeReadBack)
     INT width = 0;
     EXPECT_EQ(handler.GetScoredPropertyValueAsInt(L"Mark"_b, L"Width"_b, &width), S_OK);
     EXPECT_EQ(width, -5);
+
+    ASSERT_EQ(handler.CreateParameterInit(L"Copies"_b, L"integer"_b, L"2"_b, &reference, &init),
+              S_OK);
+    EXPECT_EQ(Outline(reference.Get()), "<psf:ParameterRef name='psk:Copies'/>");
+    EXPECT_THAT(Outline(init.Get()), StartsWith("<psf:ParameterInit name='psk:Copies'>"));
 }
 
 TEST(PTHandler, OnlySomeBuildersClearTheirOutputsBeforeRefusing)
@@ -66,6 +71,16 @@ TEST(PTHandler, DeleteFeatureTakesEveryUnreferencedParameterWithIt)
                 ElementsAre("ns0000:PageWatermarkSizeWidth"));
 }
 
+TEST(PTHandler, AnyReferenceOfExactlyItsNameKeepsAParameter)
+{
+    const auto ticket = Ticket(
+        L"<psf:Feature name='psk:A'/>"
+        L"<psf:ParameterRef name='p'/><psf:ParameterRef name='q'/><psf:ParameterRef name='R'/>"
+        L"<psf:ParameterInit name='p'/><psf:ParameterInit name='q'/><psf:ParameterInit name='r'/>");
+    EXPECT_EQ(CPTHandler(ticket.Get()).DeleteFeature(L"A"_b), S_FALSE);
+    EXPECT_THAT(NamesOf(ticket.Get(), L"ParameterInit"), ElementsAre("p", "q"));
+}
+
 TEST(PTHandler, DeletesEveryFeatureOfANameButOnlyTheFirstProperty)
 {
     const auto ticket = Ticket(
@@ -95,7 +110,18 @@ TEST(PTHandler, NoParameterIsDeletedWhenTheReferencesCannotBeRead)
     const auto cleanUp = [&] {
         return CPTHandler::DeleteOrphanedParameterInits(references.Get(), inits.Get());
     };
-    constexpr int kGetItem = 7, kGetLength = 8;
+    constexpr int kGetItem = 7, kGetLength = 8, kGetAttributes = 17;
+    {
+        ComPtr<IXMLDOMNode> reference;
+        references->get_item(0, &reference);
+        const auto hook = HookMethod<HRESULT(WINAPI*)(IXMLDOMNode*, IXMLDOMNamedNodeMap**)>(
+            reference.Get(), kGetAttributes, [](auto real, IXMLDOMNode* self, auto attributes) {
+                Bstr name;
+                self->get_baseName(name.Put());
+                return name.View() == L"ParameterRef" ? E_UNEXPECTED : real(self, attributes);
+            });
+        EXPECT_EQ(cleanUp(), E_UNEXPECTED);
+    }
     {
         const auto hook = HookMethod<HRESULT(WINAPI*)(void*, long, IXMLDOMNode**)>(
             references.Get(), kGetItem, unreadable);
@@ -119,6 +145,9 @@ TEST(PTHandler, LooksUpARealTicket)
     EXPECT_EQ(found(handler.GetSelectedSubFeatureOptionName(
                   L"DocumentNUp"_b, L"PresentationDirection"_b, text.Put())),
               "RightBottom");
+    EXPECT_EQ(handler.GetSelectedSubFeatureOptionName(L"PageMediaSize"_b,
+                                                      L"PresentationDirection"_b, text.Put()),
+              kNotFound);
     EXPECT_EQ(
         found(handler.GetScoredPropertyValue(L"PageMediaSize"_b, L"MediaSizeHeight"_b, text.Put())),
         "297000");

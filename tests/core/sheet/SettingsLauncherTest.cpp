@@ -37,6 +37,33 @@ TEST(SettingsLauncher, EachFailureEndsTheStartWithARowAndNoOpenHandle)
               "Could not concatenate the Vorlane settings manager executable path");
 }
 
+// Windows insists on these; Wine would start the program without them.
+TEST(SettingsLauncher, HandsOverAPrimaryTokenAndTheUsersUnicodeEnvironment)
+{
+    void* userEnvironment = nullptr;
+    const auto environmentSpy =
+        HOOK(CreateEnvironmentBlock, [&](auto real, void** block, HANDLE token, BOOL inherit) {
+            const BOOL made = real(block, token, inherit);
+            userEnvironment = *block;
+            return made;
+        });
+    int starts = 0;
+    const auto startSpy = HOOK(CreateProcessAsUserW, [&](auto, HANDLE token, auto, auto, auto, auto,
+                                                         BOOL, DWORD flags, void* block, auto...) {
+        TOKEN_TYPE type = TokenImpersonation;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenType, &type, sizeof type, &size);
+        EXPECT_EQ(type, TokenPrimary);
+        EXPECT_EQ(flags, DWORD(CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT));
+        EXPECT_THAT(block, AllOf(NotNull(), Eq(userEnvironment)));
+        ++starts;
+        return FALSE;
+    });
+
+    LaunchSettingsManager();
+    EXPECT_EQ(starts, 1);
+}
+
 TEST(SettingsLauncher, StartsTheProgramEvenWithoutAProcessListOrAnEnvironment)
 {
     const SettingsProgram program(ScratchFolder());

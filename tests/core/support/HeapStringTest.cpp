@@ -50,6 +50,9 @@ TEST(HeapString, AssignStopsAtTheCountOrAtATerminator)
     EXPECT_TRUE(text == L"x");
     EXPECT_FALSE(text == L"X");
     EXPECT_EQ(THROWN_BY(text == nullptr), E_FAIL);
+    text = L"";
+    EXPECT_STREQ(text, L"");
+    text = L"x";
     text = nullptr;
     EXPECT_EQ(text.GetLength(), 0u);
 }

@@ -44,8 +44,11 @@ TEST_F(Statistics, GivesUpAtOnceOnALockedDatabase)
     {
         const Connection writer = OpenDatabase(file);
         ASSERT_TRUE(Execute(writer.Get(), "begin exclusive"));
+        DWORD askedToWaitMs = 0;
+        const auto spy = HOOK(Sleep, [&](auto, DWORD ms) { askedToWaitMs += ms; });
         EXPECT_THAT(GetStatisticsLines(), IsEmpty());
         ResetStatistics();
+        EXPECT_LT(askedToWaitMs, 20u); // SQLite always tries a file lock three times, 1 ms apart
     }
     EXPECT_THAT(ReadUsageStatistics(), ElementsAre("pages: 7"));
 }
