@@ -259,7 +259,7 @@ std::string AccessRights()
     return text.Get();
 }
 
-TEST(XmlSettings, SavingKeepsTheFilesAccessRights)
+TEST(XmlSettings, SavingReplacesTheFileAndKeepsItsAccessRights)
 {
     XmlSettings settings(SettingsPath());
     const std::string usual = AccessRights();
@@ -271,8 +271,12 @@ TEST(XmlSettings, SavingKeepsTheFilesAccessRights)
     const std::string special = AccessRights();
     ASSERT_NE(special, usual);
 
+    BOOL replaced = FALSE;
+    const auto spy = HOOK(
+        MoveFileExA, [&](auto real, auto... arguments) { return replaced = real(arguments...); });
     settings.SetLocalization("nl");
     settings.Save(false);
+    EXPECT_TRUE(replaced);
     EXPECT_EQ(File(), DefaultFileWith("English", "nl"));
     EXPECT_EQ(AccessRights(), special);
 }
