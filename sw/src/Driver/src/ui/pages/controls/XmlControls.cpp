@@ -15,15 +15,6 @@ void TellSheet(HWND dialog, UINT message)
     SendMessageW(GetParent(dialog), message, reinterpret_cast<WPARAM>(dialog), 0);
 }
 
-// Only an activation gives a control its first dialog.
-void FollowDialog(HWND& held, HWND given, const char* className)
-{
-    if (held && held != given) {
-        LogMessage("%s::OnBnClicked: hDlg is different! %p!=%p", className, given, held);
-        held = given;
-    }
-}
-
 void LogValueSetTooEarly(const char* gpdName)
 {
     LogMessage("CUICtrlXmlCheck::SetValue gpd=%s: hDlg==NULL", gpdName);
@@ -33,15 +24,9 @@ void LogValueSetTooEarly(const char* gpdName)
 
 CUICtrlXmlCheck::CUICtrlXmlCheck(XmlSettings* settings, std::string debugName, int controlId,
                                  UINT stringId)
-    : SettingControl(settings, "CUICtrlXmlCheck", std::move(debugName), "XmlCheckControl",
-                     controlId, stringId)
+    : SettableControl(settings, "CUICtrlXmlCheck", std::move(debugName), "XmlCheckControl",
+                      controlId, stringId)
 {
-}
-
-HRESULT CUICtrlXmlCheck::OnInit(HWND dialog)
-{
-    activeDialog = nullptr; // of an earlier sheet
-    return CUIControl::OnInit(dialog);
 }
 
 HRESULT CUICtrlXmlCheck::OnActivate(HWND dialog)
@@ -56,7 +41,7 @@ HRESULT CUICtrlXmlCheck::OnActivate(HWND dialog)
 
 HRESULT CUICtrlXmlCheck::OnBnClicked(HWND dialog)
 {
-    FollowDialog(activeDialog, dialog, "CUICtrlXmlCheck");
+    FollowDialog(dialog, "CUICtrlXmlCheck");
     const bool checked = IsDlgButtonChecked(dialog, itemId) != BST_UNCHECKED;
     const bool changed = checked != cachedValue;
     if (changed)
@@ -91,15 +76,9 @@ HRESULT CUICtrlXmlCheck::ShowState(bool checked) const
 
 CUICtrlXmlEditNum::CUICtrlXmlEditNum(XmlSettings* settings, std::string debugName, int editId,
                                      int minimum, int maximum, int upDownId)
-    : SettingControl(settings, "CUICtrlXmlEditNum", std::move(debugName), "XmlEditNum", editId,
-                     minimum, maximum, upDownId, 0u)
+    : SettableControl(settings, "CUICtrlXmlEditNum", std::move(debugName), "XmlEditNum", editId,
+                      minimum, maximum, upDownId, 0u)
 {
-}
-
-HRESULT CUICtrlXmlEditNum::OnInit(HWND dialog)
-{
-    activeDialog = nullptr; // of an earlier sheet
-    return CUIControl::OnInit(dialog);
 }
 
 HRESULT CUICtrlXmlEditNum::OnActivate(HWND dialog)
@@ -118,7 +97,7 @@ HRESULT CUICtrlXmlEditNum::OnActivate(HWND dialog)
 HRESULT CUICtrlXmlEditNum::OnEnChange(HWND dialog)
 {
     RETURN_IF(movingUpDown, S_OK);
-    FollowDialog(activeDialog, dialog, "CUICtrlXmlEditNum");
+    FollowDialog(dialog, "CUICtrlXmlEditNum");
     const std::optional<int> value = ReadNumber(dialog);
     if (!value) {
         LogMessage("CUICtrlXmlEditNum::OnEnChange: failed to get position");

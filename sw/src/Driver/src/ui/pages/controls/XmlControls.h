@@ -21,11 +21,36 @@ protected:
     XmlSettings* const settings;
 };
 
-class CUICtrlXmlCheck : public SettingControl<CUICtrlDefaultCheck> {
+// A control that can also be set from code, for which it remembers the dialog that shows it.
+template <typename Base>
+class SettableControl : public SettingControl<Base> {
+public:
+    HRESULT OnInit(HWND dialog) override
+    {
+        activeDialog = nullptr; // of an earlier sheet
+        return Base::OnInit(dialog);
+    }
+
+protected:
+    using SettingControl<Base>::SettingControl;
+
+    // Only an activation gives a control its first dialog.
+    void FollowDialog(HWND given, const char* className)
+    {
+        if (activeDialog && activeDialog != given) {
+            LogMessage("%s::OnBnClicked: hDlg is different! %p!=%p", className, given,
+                       activeDialog);
+            activeDialog = given;
+        }
+    }
+
+    HWND activeDialog = nullptr;
+};
+
+class CUICtrlXmlCheck : public SettableControl<CUICtrlDefaultCheck> {
 public:
     CUICtrlXmlCheck(XmlSettings* settings, std::string debugName, int controlId, UINT stringId);
 
-    HRESULT OnInit(HWND dialog) override;
     HRESULT OnActivate(HWND dialog) override;
     HRESULT OnBnClicked(HWND dialog) override;
 
@@ -43,16 +68,14 @@ private:
     HRESULT ShowState(bool checked) const;
 
     bool cachedValue = false;
-    HWND activeDialog = nullptr;
 };
 
 // A typed number is stored as it is; the range bounds only the arrows.
-class CUICtrlXmlEditNum : public SettingControl<CUICtrlDefaultEditNum> {
+class CUICtrlXmlEditNum : public SettableControl<CUICtrlDefaultEditNum> {
 public:
     CUICtrlXmlEditNum(XmlSettings* settings, std::string debugName, int editId, int minimum,
                       int maximum, int upDownId);
 
-    HRESULT OnInit(HWND dialog) override;
     HRESULT OnActivate(HWND dialog) override;
     HRESULT OnEnChange(HWND dialog) override;
 
@@ -73,7 +96,6 @@ private:
     void Store(int value);
 
     int cachedValue = 0;
-    HWND activeDialog = nullptr;
     bool movingUpDown = false;
 };
 
